@@ -1,0 +1,61 @@
+// Threads, events and locks.
+#pragma once
+
+#include <chrono>
+#include <mutex>
+
+#include "platform/types.h"
+
+#ifdef _WIN32
+
+namespace platform {
+
+// A lock that its holder may take again.
+class CriticalSection {
+public:
+    CriticalSection() { InitializeCriticalSection(&m_section); }
+    ~CriticalSection() { DeleteCriticalSection(&m_section); }
+    CriticalSection(const CriticalSection&) = delete;
+    CriticalSection& operator=(const CriticalSection&) = delete;
+
+    void lock() { EnterCriticalSection(&m_section); }
+    void unlock() { LeaveCriticalSection(&m_section); }
+
+private:
+    CRITICAL_SECTION m_section;
+};
+
+}  // namespace platform
+
+#else
+
+namespace platform {
+using CriticalSection = std::recursive_mutex;
+}
+
+inline constexpr DWORD INFINITE = 0xFFFFFFFF;
+inline constexpr DWORD WAIT_OBJECT_0 = 0;
+inline constexpr DWORD WAIT_TIMEOUT = 258;
+inline constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+
+HANDLE CreateEventW(void* security, BOOL manualReset, BOOL signalled, const WCHAR* name);
+BOOL SetEvent(HANDLE event);
+BOOL ResetEvent(HANDLE event);
+
+// A thread is waited for before its handle is closed. The id that it gets is always 0.
+HANDLE CreateThread(void* security, size_t stackSize, DWORD (*routine)(void*), void* context, DWORD flags, DWORD* id);
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
+BOOL CloseHandle(HANDLE handle);
+
+DWORD GetTickCount();
+void Sleep(DWORD milliseconds);
+
+#endif
+
+namespace platform {
+
+// WaitForSingleObject up to a point in time, as precisely as the system can and never ending early.
+DWORD WaitUntil(HANDLE handle, std::chrono::steady_clock::time_point deadline);
+
+}  // namespace platform
