@@ -18,7 +18,6 @@ endif()
 if(WIN32)
     enable_language(RC)
     set(CMAKE_SHARED_LIBRARY_PREFIX "")
-    set(CMAKE_SHARED_MODULE_PREFIX "")
 
     # Windows has no copy of the compiler's runtime, so it travels with the programs.
     foreach(name libstdc++-6.dll libwinpthread-1.dll libgcc_s_seh-1.dll libgcc_s_dw2-1.dll)

@@ -1,0 +1,28 @@
+// The host's view of a configuration: the plug-in speaks only of ids and bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+struct Channel {
+    std::string name;
+    uint16_t type = 0;
+    bool active = false;  // and so are its group and its server
+
+    // The text of a value that the plug-in delivered.
+    std::string Format(const void* value) const;
+    // The bytes that write `text`; none for a type that has no numbers. Throws UsageError.
+    std::vector<std::byte> Encode(const std::string& text) const;
+};
+
+struct Setup {
+    std::map<uint32_t, Channel> channels;  // by node id
+    size_t activeServers = 0;
+};
+
+// For a file that the plug-in has accepted.
+Setup ReadSetup(const std::filesystem::path& file);

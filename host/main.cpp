@@ -1,0 +1,110 @@
+// hvopc-host: loads the acquisition plug-in, drives it through one run and records what it delivers.
+#include <thread>
+
+#include "host/options.h"
+#include "host/recorder.h"
+#include "hvopc_driver.h"
+#include "platform/files.h"
+
+using platform::ToDecimal;
+using platform::WriteResult;
+
+// Calls a driver function, and throws if it fails.
+#define CALL(plugin, name, ...) Require(FIND_EXPORT(plugin, name)(__VA_ARGS__) >= 0, #name " failed")
+
+namespace {
+
+using Plugin = platform::SharedLibrary;
+
+Recorder* g_recorder = nullptr;  // The data callback has no argument that could carry it.
+
+void OnData(uint32_t nodeId, int32_t, const int64_t* timeStamp, const uint32_t*, const void* value) {
+    g_recorder->Record(nodeId, *timeStamp, value);
+}
+
+void Say(const std::string& message) { platform::Write(platform::Stream::Error, "hvopc-host: " + message + '\n'); }
+
+void Require(bool condition, const std::string& complaint) {
+    if (!condition)
+        throw std::runtime_error(complaint);
+}
+
+// A write that fails here ends the run before it starts, so that either all are sent or none is.
+void QueueWrite(const Plugin& plugin, const Setup& setup, const Options::Write& write) {
+    const auto channel = setup.channels.find(write.id);
+    if (channel == setup.channels.end())
+        throw UsageError("no value has the id " + ToDecimal(write.id));
+    const std::vector<std::byte> bytes = channel->second.Encode(write.value);
+    Require(FIND_EXPORT(plugin, SetPacketValue)(write.id, 0, 0, static_cast<uint16_t>(bytes.size()), bytes.data()) >= 0,
+            "the plug-in refused the write to value " + ToDecimal(write.id) + " (" + channel->second.name +
+                "): only an active value of a number type can be written");
+}
+
+void WaitForTheEnd(const Options& options, Recorder& recorder) {
+    using namespace std::chrono;
+    const auto start = steady_clock::now();
+    const auto timeIsUp = [&] {
+        return options.seconds && steady_clock::now() - start >= duration<double>(*options.seconds);
+    };
+    while (recorder.Flush() == WriteResult::Written && !platform::IsInterrupted() && !timeIsUp())
+        std::this_thread::sleep_for(10ms);
+}
+
+// True if nothing is missing from the recording.
+bool Acquire(const Plugin& plugin, const Options& options) {
+    const WString file = platform::FromUtf8(options.configuration);
+    CALL(plugin, SetCallbacks, OnData, nullptr, nullptr, nullptr);
+    CALL(plugin, InitHardware, file.c_str(), 0);
+    const Setup setup = ReadSetup(file);
+
+    const bool allConnected = FIND_EXPORT(plugin, PrepareAcquisition)(0) >= 0;
+    Require(allConnected || setup.activeServers > 1, "PrepareAcquisition failed: the server could not be connected");
+    if (!allConnected)
+        Say("PrepareAcquisition failed: not every server could be connected; recording the rest");
+    for (const Options::Write& write : options.writes)
+        QueueWrite(plugin, setup, write);
+
+    Recorder recorder(setup.channels);
+    g_recorder = &recorder;
+    CALL(plugin, StartAcquisition, 0);
+    WaitForTheEnd(options, recorder);
+    CALL(plugin, StopAcquisition, 0);
+    const bool written = recorder.Flush() != WriteResult::Failed;
+    CALL(plugin, FinishAcquisition, 0);
+
+    Require(written, "the output could not be written");
+    const std::set<uint32_t> missing = recorder.Missing();
+    for (const uint32_t id : missing)
+        Say("value " + ToDecimal(id) + " (" + setup.channels.at(id).name + ") never arrived");
+    return allConnected && missing.empty();
+}
+
+bool Run(const Options& options) {
+    const Plugin plugin(platform::ProgramFolder() / PLUGIN_FILE_NAME);
+    bool complete = false;
+    try {
+        CALL(plugin, InitDriver, 0, WTEXT("hvopc-host"), 0);
+        complete = Acquire(plugin, options);
+    } catch (...) {
+        FIND_EXPORT(plugin, ExitDriver)(0);
+        throw;
+    }
+    CALL(plugin, ExitDriver, 0);
+    return complete;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) try {
+    platform::CatchInterrupts();
+    const Options options = ParseOptions(platform::Arguments(argc, argv));
+    if (options.help)
+        return platform::Write(platform::Stream::Output, kHelp) == WriteResult::Failed;
+    return Run(options) ? 0 : 1;
+} catch (const UsageError& error) {
+    Say(std::string(error.what()) + " (see --help)");
+    return 2;
+} catch (const std::exception& error) {
+    Say(error.what());
+    return 1;
+}
