@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "hvopc_client.h"
 #include "hvopc_driver.h"
 #include "plugin/client_configuration.h"
@@ -14,6 +16,8 @@ constexpr const WCHAR* kDriverId = WTEXT("6B2E9A71-0003-2618-7C3F-91D0A5E6B482")
 UnusedCallback g_pfnCallback2 = nullptr;
 UnusedCallback g_pfnCallback3 = nullptr;
 UnusedCallback g_pfnCallback4 = nullptr;
+
+bool g_bStarted = false;
 
 void ForEachServer(auto visit) {
     for (CNode* child : Children(g_Configuration)) {
@@ -32,7 +36,8 @@ void ForEachActiveServer(auto visit) {
 // Comes before everything that changes or deletes what a tick uses. A server may have been made inactive since it
 // was started.
 void StopTimers() {
-    ForEachServer([](CHVOPCSystem& server) { server.StopReading(); });
+    if (std::exchange(g_bStarted, false))
+        ForEachServer([](CHVOPCSystem& server) { server.StopReading(); });
 }
 
 int32_t LoadConfiguration(const WCHAR* configuration) {
@@ -97,6 +102,7 @@ int32_t PrepareAcquisition(int32_t) {
 }
 
 int32_t StartAcquisition(int32_t) {
+    g_bStarted = true;
     ForEachActiveServer([](CHVOPCSystem& server) { server.StartReading(); });
     return S_OK;
 }

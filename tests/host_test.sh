@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Runs the host as a user would. Usage: host_test.sh [EMULATOR] HOST
+set -uo pipefail
+
+host=("$@")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+failures=0
+
+fail() {
+    echo "FAILED: $*"
+    cat err
+    failures=$((failures + 1))
+}
+
+# verify WHAT STATUS WANTED_STATUS [FILE PATTERN]...
+verify() {
+    local what=$1
+    (($2 == $3)) || fail "$what: exit status $2, not $3"
+    shift 3
+    while (($#)); do
+        grep -qE -- "$2" "$1" || fail "$what: nothing in $1 matches $2"
+        shift 2
+    done
+}
+
+# expect STATUS PATTERN ARGUMENT...: the run ends by itself, with a message that matches.
+expect() {
+    "${host[@]}" "${@:3}" >out 2>err
+    verify "${*:3}" $? "$1" err "$2"
+}
+
+# record PATTERN ARGUMENT...: runs until a row matches, and then interrupts it as Ctrl-C would.
+record() {
+    : >out
+    env --default-signal=INT "${host[@]}" "${@:2}" >out 2>err &
+    for _ in $(seq 600); do
+        grep -qE -- "$1" out && break
+        sleep 0.1
+    done
+    kill -INT $!
+    wait $!
+}
+
+server() { printf '[[server]]\nopcServerName = "%s"\n[[server.group]]\nsampleRate = 100\n' "$1"; }
+value() { printf '[[server.group.value]]\nid = %s\nname = "%s"\ntype = %s\n' "$@"; }
+
+{
+    server HV.Simulation.DA.1
+    value 1 static.Float '"Float"'
+    value 2 static.Float64 10
+    value 3 static.INT8 '"INT8"'
+    value 4 static.Bool '"Bool"'
+    value 5 misspelt 6 && echo 'active = false'
+    value 6 static.String '"String"'
+} >Grüße.toml
+{ cat Grüße.toml && value 7 counter.one 6; } >misspelt.toml
+{ server Not.Installed && value 7 counter.1 6; } >absent.toml
+cat absent.toml Grüße.toml >partial.toml
+
+record ',6,' Grüße.toml --write 1=0.1 --write 2=0.30000000000000004 --write 3=-128 --write 4=true
+verify recording $? 0 out '^time,id,name,value$' out '^[0-9-]{10}T[0-9:]{8}\.[0-9]{9}Z,1,static.Float,0\.1$' \
+    out ',0\.30000000000000004$' out ',3,static.INT8,-128$' out ',4,static.Bool,1$' out ',6,static.String,Grüße ✓$'
+
+record ',6,' partial.toml
+verify 'one server of two' $? 1 err 'recording the rest' err 'value 7 \(counter.1\) never arrived' out ',6,'
+
+"${host[@]}" Grüße.toml 2>err | head -n 20 >out
+verify 'a closed pipe' "${PIPESTATUS[0]}" 0 err 'OPCDeInit finished'
+
+"${host[@]}" Grüße.toml >/dev/full 2>err
+verify 'a full disk' $? 1 err 'output could not be written'
+
+"${host[@]}" --help >out 2>err
+verify --help $? 0 out '^Usage: hvopc-host CONFIG'
+
+expect 1 'value 7 \(counter.one\) never arrived' misspelt.toml --seconds 0.1
+expect 1 'could not be connected' absent.toml
+expect 1 'missing.toml: there is no such file' missing.toml
+expect 1 'refused the write to value 6' Grüße.toml --write 6=text
+expect 1 'refused the write to value 5' Grüße.toml --write 5=1
+expect 2 'no value has the id 9' Grüße.toml --write 9=1
+expect 2 '"128" is not a value' Grüße.toml --write 3=128
+expect 2 '"1,5" is not a value' Grüße.toml --write 1=1,5
+expect 2 'needs ID=VALUE' Grüße.toml --write 1
+expect 2 'needs a positive number' Grüße.toml --seconds nan
+expect 2 'needs a value' Grüße.toml --seconds
+expect 2 'unexpected argument' Grüße.toml --second 1
+expect 2 'no configuration file'
+
+exit $((failures > 0))
