@@ -1,7 +1,5 @@
 #include "host/channels.h"
 
-#include <toml++/toml.h>
-
 #include <cstring>
 #include <fstream>
 
@@ -9,6 +7,7 @@
 #include "hvopc_driver.h"
 #include "platform/text.h"
 #include "plugin/nodelib/data_types.h"
+#include "plugin/nodelib/toml.h"
 
 namespace {
 

@@ -28,7 +28,7 @@ std::string Repeated(const std::string& text, size_t count) {
 }  // namespace
 
 TEST_F(Configuration, BuildsTheTreeOfAFile) {
-    const std::string longestName = Repeated("ü", 255);
+    const std::string longestName = Repeated("ü.x", 85);
     ASSERT_EQ(Load("driver = 'our-id'\n" + ServerNode(longestName) + GroupNode("2.5") +
                    ValueNode(UINT32_MAX, "Grüße", "String") + ValueNode(0, "", "7") + kInactive + "[[server]]\n"),
               S_OK);
@@ -48,6 +48,9 @@ TEST_F(Configuration, RefusesBadInputWithOneTraceAndKeepsTheEarlierTree) {
     const std::string value = group + "[[server.group.value]]\n";
     const std::pair<std::string, std::string> cases[] = {
         {"\n[[server]\n", "2: Error while parsing"},
+        {"[[.server]]", "1: Error while parsing"},
+        {"[[server]]\nGrüße = 1", "2: Error while parsing"},
+        {"# don't\n" + Repeated("a.'#'.", 100'000) + "a = 1", "2: too many dots"},
         {"driver = 'another'", "1: \"driver\" names another driver"},
         {"[server]", "1: \"server\" must be a list of tables"},
         {"server = [1]", "1: \"server\" must be a list of tables"},

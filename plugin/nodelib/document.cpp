@@ -9,6 +9,43 @@
 namespace fs = std::filesystem;
 using platform::ToDecimal;
 
+namespace {
+
+// Where the text in quotes that opens at `start` closes.
+size_t EndOfQuoted(std::string_view text, size_t start) {
+    const char quote = text[start];
+    const bool multiline = text.substr(start, 3) == std::string(3, quote);
+    for (size_t i = start + (multiline ? 3 : 1); i < text.size(); ++i) {
+        if (quote == '"' && text[i] == '\\')
+            ++i;
+        else if (text[i] == quote && !multiline)
+            return i;
+        else if (text[i] == quote && text.substr(i, 3) == std::string(3, quote))
+            return std::min(text.find_first_not_of(quote, i), text.size()) - 1;
+    }
+    return text.size();
+}
+
+// The parser makes a table for each dot of a key, and would run out of stack on a key with very many.
+// Answers the line of such a key, or 0.
+uint32_t FindOverlongKey(std::string_view text) {
+    constexpr int kMostDots = 8;
+    int dots = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '"' || text[i] == '\'')
+            i = EndOfQuoted(text, i);
+        else if (text[i] == '#')
+            i = std::min(text.find('\n', i), text.size()) - 1;
+        else if (text[i] == '\n' || text[i] == ',')
+            dots = 0;
+        else if (text[i] == '.' && ++dots > kMostDots)
+            return static_cast<uint32_t>(std::ranges::count(text.substr(0, i), '\n') + 1);
+    }
+    return 0;
+}
+
+}  // namespace
+
 toml::node* Table::Take(std::string_view key) {
     toml::node* node = m_table.get(key);
     if (node && std::ranges::count(m_taken, node) == 0)
@@ -111,6 +148,8 @@ void Document::Parse(const fs::path& path) {
     if (!file)
         return Fail(0, "the file cannot be opened");
     const std::string text(std::istreambuf_iterator<char>(file), {});
+    if (const uint32_t line = FindOverlongKey(text))
+        return Fail(line, "too many dots outside quotes");
     try {
         m_root = toml::parse(text);
     } catch (const toml::parse_error& error) {

@@ -1,8 +1,6 @@
 // A configuration file while it is loaded. Private to the library, which keeps toml++ out of its headers.
 #pragma once
 
-#include <toml++/toml.h>
-
 #include <deque>
 #include <filesystem>
 #include <optional>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "plugin/nodelib/node.h"
+#include "plugin/nodelib/toml.h"
 
 class Document;
 
