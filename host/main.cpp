@@ -60,7 +60,7 @@ bool Acquire(const Plugin& plugin, const Options& options) {
     const bool allConnected = FIND_EXPORT(plugin, PrepareAcquisition)(0) >= 0;
     Require(allConnected || setup.activeServers > 1, "PrepareAcquisition failed: the server could not be connected");
     if (!allConnected)
-        Say("PrepareAcquisition failed: not every server could be connected; recording the rest");
+        Say("PrepareAcquisition failed: not every server could be connected; recording the rest, if any");
     for (const Options::Write& write : options.writes)
         QueueWrite(plugin, setup, write);
 

@@ -12,6 +12,8 @@ delivers to standard output as CSV: time,id,name,value. Messages go to standard 
                     that id, before the first read
   --help            show this text
 
+A group first writes and reads one period after the start, so a shorter run does neither.
+
 Exit status: 0 if all went well and every active value arrived, 2 for bad arguments, else 1.
 )";
 

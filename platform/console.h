@@ -22,4 +22,8 @@ std::vector<std::string> Arguments(int argc, char** argv);
 void CatchInterrupts();
 bool IsInterrupted();
 
+// For the handlers of CatchInterrupts. False for a Ctrl-C that comes a second or more after the first: the program is
+// stuck, and the system should end it. One that comes sooner is an echo, as from a signal to a whole process group.
+bool NoteInterrupt();
+
 }  // namespace platform

@@ -122,18 +122,11 @@ void CALLBACK CHV_OXA_DataTimer::TimerQueueProcMeasured(void* timer, BOOLEAN) {
     static_cast<CHV_OXA_DataTimer*>(timer)->RunCallback(true);
 }
 
-CHV_OXA_DataTimer::Clock::time_point CHV_OXA_DataTimer::NextDue(Clock::time_point lastDue, Clock::duration period,
-                                                                Clock::time_point now) {
-    return lastDue + period > now ? lastDue + period : now + std::chrono::milliseconds(1);
-}
-
 DWORD WINAPI CHV_OXA_DataTimer::TimerThreadProc(void* timer) {
     auto& self = *static_cast<CHV_OXA_DataTimer*>(timer);
-    const std::chrono::milliseconds period(self.m_uiPeriodMs);
-    Clock::time_point due = Clock::now() + period;
-    while (platform::WaitUntil(self.m_hStopEvent, due) == WAIT_TIMEOUT) {
-        self.RunCallback(true);
-        due = NextDue(due, period, Clock::now());
-    }
+    const auto waitUntil = [&](Clock::time_point due) {
+        return platform::WaitUntil(self.m_hStopEvent, due) == WAIT_TIMEOUT;
+    };
+    TickEvery(std::chrono::milliseconds(self.m_uiPeriodMs), Clock::now, waitUntil, [&] { self.RunCallback(true); });
     return 0;
 }

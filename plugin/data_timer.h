@@ -21,9 +21,15 @@ public:
     // In whole milliseconds; 0 for a rate that has no period.
     static uint32_t PeriodOf(double hertz);
 
-    // When the own thread's next tick is due. Counting from the last due time, not from the waking, keeps delays from
-    // adding up. After an overrun the count starts again 1 ms on, and no ticks are made up.
-    static Clock::time_point NextDue(Clock::time_point lastDue, Clock::duration period, Clock::time_point now);
+    // The own thread's loop, which ends when `waitUntil` answers false. Counting from the last due time, not from the
+    // waking, keeps delays from adding up. After an overrun the count starts again 1 ms on, and no ticks are made up.
+    static void TickEvery(Clock::duration period, auto now, auto waitUntil, auto tick) {
+        for (Clock::time_point due = now() + period; waitUntil(due);) {
+            tick();
+            const Clock::time_point ended = now();
+            due = due + period > ended ? due + period : ended + std::chrono::milliseconds(1);
+        }
+    }
 
     // For a timer that is stopped. The own thread measures its callbacks whatever `measure` says.
     HRESULT Start(double hertz, void* owner, Callback callback, bool measure, int32_t mode);

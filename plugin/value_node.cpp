@@ -38,7 +38,7 @@ HRESULT CHVOPCValue::WriteToServer(int32_t i_lServerID) {
     bool written = false;
     try {
         VisitNumberType(GetDataType(), [&]<class Number>(const NumberType<Number>& type) {
-            // A Bool's one byte is the low byte of its variable.
+            // A Bool's one byte is the low byte of its variable, and its setter takes any value but 0 for true.
             Number value = 0;
             std::memcpy(&value, m_abPendingValue.data(), std::min<size_t>(m_usPendingSize, sizeof value));
             written = type.set(i_lServerID, GetName(), value) != 0;

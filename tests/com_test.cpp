@@ -233,7 +233,8 @@ TEST_F(Com, ADeadServerDeliversNothingUntilTheNextPreparation) {
     };
     Deliveries deliveries;
     const LoadedDriver driver;
-    driver.Load(ServerNode("", ToUtf8(kProgId)) + GroupNode() + ValueNode(1, "readOnly", "INT32"));
+    driver.Load(ServerNode("", ToUtf8(kProgId)) + GroupNode() + ValueNode(1, "readOnly", "INT32") +
+                ValueNode(2, "static.UINT32"));
     ASSERT_EQ(driver.PrepareAcquisition(0) | driver.StartAcquisition(0), 0);
     EXPECT_TRUE(deliveries.WaitForMore(1));
 
@@ -243,6 +244,7 @@ TEST_F(Com, ADeadServerDeliversNothingUntilTheNextPreparation) {
     EXPECT_TRUE(Eventually([&] { return failedReads >= 4; }));
     EXPECT_THAT(ErrorsDuring([&] { driver.FinishAcquisition(0); }), ElementsAre("HV_OPC: OPC finish reading failed!"));
     EXPECT_THAT(deliveries.Take(), IsEmpty());
+    EXPECT_EQ(CallsOf("RemoveItems"), 1);
     EXPECT_EQ(m_fixture.objects, 0);
     EXPECT_EQ(RequestShutdown(L"through a sink that it never gave back"), S_OK);
 

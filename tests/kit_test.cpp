@@ -56,7 +56,7 @@ void TraceLine(tagEnumTraceLevel level, const WString& message) {
 }  // namespace
 
 TEST(SimulatedServer, IsListedOnlyForTheLocalHost) {
-    for (const WString host : {WTEXT(""), WTEXT("localhost"), WTEXT("127.0.0.1")}) {
+    for (const WString host : {WTEXT(""), WTEXT("localhost"), WTEXT("LocalHost"), WTEXT("127.0.0.1")}) {
         std::vector<ServerUrl> servers;
         ASSERT_EQ(makeSimulatedBackend()->browse(host, servers), S_OK);
         EXPECT_THAT(ToUtf8(servers.at(0).toString()), StartsWith("opcda://" + ToUtf8(host) + "/HV.Simulation.DA.1/{"));

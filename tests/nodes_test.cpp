@@ -137,16 +137,18 @@ TEST_F(Nodes, StartsOnlyGroupsThatWereAddedToAConnectedServer) {
 }
 
 TEST_F(Nodes, StopsTimersOfNodesThatAreNoLongerActive) {
-    ASSERT_EQ(Prepare(ServerNode() + GroupNode() + ValueNode(1, "counter.1") + ServerNode() + GroupNode() +
-                      ValueNode(2, "counter.2")),
-              0);
-    StartAcquisition(0);
-    GroupAt(0).SetActive(false);
-    ServerAt(1).SetActive(false);
-    EXPECT_THAT((std::array{Write(1, 1u), Write(2, 1u)}), Each(E_FAIL));
-    StopAcquisition(0);
-    EXPECT_TRUE(GroupAt(0, 0).IsStopRequested());
-    EXPECT_TRUE(GroupAt(0, 1).IsStopRequested());
+    for (const bool wholeServer : {false, true}) {
+        ASSERT_EQ(Prepare(ServerNode() + GroupNode() + ValueNode(1, "counter.1")), 0);
+        const auto gate = m_backend->Hold("read");
+        StartAcquisition(0);
+        ASSERT_TRUE(gate->WaitUntilReached());
+        (wholeServer ? ServerAt(0) : GroupAt(0)).SetActive(false);
+        EXPECT_EQ(Write(1, 1u), E_FAIL);
+
+        auto stop = std::async(std::launch::async, StopAcquisition, 0);
+        EXPECT_EQ(stop.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+        gate->Open();
+    }
 }
 
 TEST_F(Nodes, TellsEveryGroupToStopBeforeWaitingForOne) {

@@ -45,10 +45,17 @@ TEST(DataTimer, DoesNotStartWithoutAPeriodOf32Bits) {
 }
 
 TEST(DataTimer, CountsFromTheDueTimeAndStartsAgainAfterAnOverrun) {
-    const Timer::Clock::time_point due;
-    for (const auto& [ended, next] :
-         {std::pair{100us, 10'000us}, {9'999us, 10'000us}, {10'000us, 11'000us}, {35ms, 36ms}})
-        EXPECT_EQ(Timer::NextDue(due, 10ms, due + ended), due + next) << ended.count();
+    const std::chrono::milliseconds tickLengths[] = {0ms, 4ms, 25ms, 0ms};
+    Timer::Clock::time_point now;
+    std::vector<int64_t> dueTimes;
+    const auto wakeLate = [&](Timer::Clock::time_point due) {
+        dueTimes.push_back(due.time_since_epoch() / 1ms);
+        now = due + 2ms;
+        return dueTimes.size() <= std::size(tickLengths);
+    };
+    Timer::TickEvery(
+        10ms, [&] { return now; }, wakeLate, [&] { now += tickLengths[dueTimes.size() - 1]; });
+    EXPECT_THAT(dueTimes, testing::ElementsAre(10, 20, 30, 58, 68));
 }
 
 TEST(DataTimer, FirstTicksAfterOnePeriodAndStopsWithoutWaitingForIt) {

@@ -57,7 +57,10 @@ HVOPC_CLIENT_API int32_t OPCAddGroupValue(int32_t i_lServerID, int32_t i_lGroupI
 /* A value outside any group, for OPCRead and the OPCGet functions. */
 HVOPC_CLIENT_API int32_t OPCAddServerValue(int32_t i_lServerID, const WCHAR* itemId);
 
-/* Connects, with the groups and values added so far. An unknown item is no failure: it only never gets a value. */
+/*
+ * Connects what is not yet connected: the server, and the groups and values added so far. An unknown item is no
+ * failure: it only never gets a value. To replace a connection that has died, call OPCFinishRead first.
+ */
 HVOPC_CLIENT_API int32_t OPCPrepareRead(int32_t i_lServerID);
 /* A read drops the values of the one before. It succeeds even if items fail: their getters tell. */
 HVOPC_CLIENT_API int32_t OPCRead(int32_t i_lServerID);
@@ -70,7 +73,7 @@ HVOPC_CLIENT_API int32_t OPCFinishRead(int32_t i_lServerID);
  *   0  the value was copied;
  *   1  bad index, which every index is before the first read;
  *   2  no value: the item failed or is of bad quality, or holds a text where a number was asked for or the reverse.
- * They copy a number's bytes and never convert, so ask with the getter of the item's own type. A Bool is 0 or 1.
+ * They copy a number's bytes and never convert, so ask with the getter of the item's own type. A true Bool is 1.
  * A text is a BSTR, and valid until the next read of the same values or their deletion.
  */
 HVOPC_CLIENT_API int32_t OPCGetBool(int32_t i_lServerID, int32_t i_lValueID, int32_t* o_bValue);

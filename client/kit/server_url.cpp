@@ -1,6 +1,14 @@
 #include "client/kit/server_url.h"
 
+#include <algorithm>
+
 namespace OpcKitClient {
+
+bool isLocalHost(WStringView host) {
+    const auto toLower = [](WCHAR c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : int{c}; };
+    return host.empty() || host == WTEXT("127.0.0.1") ||
+           std::ranges::equal(host, WStringView(WTEXT("localhost")), {}, toLower);
+}
 
 std::optional<ServerUrl> ServerUrl::parse(WStringView url) {
     const size_t schemeEnd = url.find(WTEXT("://"));

@@ -19,8 +19,6 @@ struct OPCKIT_API ServerUrl {
     WString classId;  // with its braces
 };
 
-inline bool isLocalHost(WStringView host) {
-    return host.empty() || host == WTEXT("localhost") || host == WTEXT("127.0.0.1");
-}
+bool isLocalHost(WStringView host);
 
 }  // namespace OpcKitClient

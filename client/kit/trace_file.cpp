@@ -7,6 +7,12 @@ namespace OpcKitClient {
 
 namespace fs = std::filesystem;
 
+TraceFile::~TraceFile() {
+    // When a process exits, Windows ends its other threads wherever they are, and one may have held the lock.
+    if (const std::unique_lock lock(m_mutex, std::try_to_lock); lock)
+        writeOut();
+}
+
 bool TraceFile::open(const fs::path& path, size_t maximumSize) {
     const std::scoped_lock lock(m_mutex);
     writeOut();

@@ -13,7 +13,7 @@ namespace OpcKitClient {
 // can be moved or deleted at any time. A line that cannot be written is dropped: tracing never fails its caller.
 class TraceFile {
 public:
-    ~TraceFile() { flush(); }
+    ~TraceFile();
 
     // Starts buffering for that file. False if its folder does not exist.
     bool open(const std::filesystem::path& path, size_t maximumSize);

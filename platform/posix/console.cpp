@@ -2,14 +2,18 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <csignal>
 
 namespace platform {
 namespace {
 
-std::atomic<bool> g_interrupted = false;
+void OnSignal(int signal) {
+    if (NoteInterrupt())
+        return;
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
 
 }  // namespace
 
@@ -28,10 +32,8 @@ std::vector<std::string> Arguments(int argc, char** argv) { return {argv + (argc
 
 void CatchInterrupts() {
     for (const int signal : {SIGINT, SIGTERM})
-        std::signal(signal, [](int) { g_interrupted = true; });
+        std::signal(signal, OnSignal);
     std::signal(SIGPIPE, SIG_IGN);
 }
-
-bool IsInterrupted() { return g_interrupted; }
 
 }  // namespace platform

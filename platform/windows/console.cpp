@@ -2,8 +2,6 @@
 
 #include <io.h>
 
-#include <atomic>
-
 #include "platform/text.h"
 
 #include <shellapi.h>
@@ -11,13 +9,8 @@
 namespace platform {
 namespace {
 
-std::atomic<bool> g_interrupted = false;
-
 BOOL WINAPI OnControlEvent(DWORD event) {
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT)
-        return FALSE;
-    g_interrupted = true;
-    return TRUE;
+    return (event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT) && NoteInterrupt();
 }
 
 template <class Text, class Writer>
@@ -55,7 +48,5 @@ std::vector<std::string> Arguments(int, char**) {
 }
 
 void CatchInterrupts() { SetConsoleCtrlHandler(OnControlEvent, TRUE); }
-
-bool IsInterrupted() { return g_interrupted; }
 
 }  // namespace platform

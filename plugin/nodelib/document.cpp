@@ -142,8 +142,12 @@ Document::Document(const WCHAR* path) : m_name(platform::ToUtf8(path)) {
 }
 
 void Document::Parse(const fs::path& path) {
-    if (std::error_code error; !fs::is_regular_file(path, error))
+    std::error_code unreachable;
+    const fs::file_type type = fs::status(path, unreachable).type();
+    if (type == fs::file_type::not_found)
         return Fail(0, "there is no such file");
+    if (type != fs::file_type::regular)
+        return Fail(0, unreachable ? unreachable.message() : "this is not a regular file");
     std::ifstream file(path, std::ios::binary);
     if (!file)
         return Fail(0, "the file cannot be opened");

@@ -77,10 +77,13 @@ public:
     }
 
     HRESULT removeItem(ItemHandle item) override {
+        // With the cable out, each item would wait out a time-out of its own. Those that are left go with the group.
+        if (FAILED(m_lastRemoveCall))
+            return m_lastRemoveCall;
         return callInApartment([&] {
             TaskMemory<HRESULT> errors;
-            const HRESULT result = requireArrays(m_items->RemoveItems(1, &item, errors.out()), errors);
-            return FAILED(result) ? result : *errors.get();
+            m_lastRemoveCall = requireArrays(m_items->RemoveItems(1, &item, errors.out()), errors);
+            return FAILED(m_lastRemoveCall) ? m_lastRemoveCall : *errors.get();
         });
     }
 
@@ -132,6 +135,7 @@ private:
     ComPtr<IOPCItemMgt> m_items;
     ComPtr<IOPCSyncIO> m_io;
     std::atomic<DWORD> m_lastClientHandle = 0;
+    HRESULT m_lastRemoveCall = S_OK;
 };
 
 class ShutdownSink final : public IOPCShutdown {

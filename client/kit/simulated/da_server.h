@@ -2,8 +2,8 @@
 //
 //   maths.sin      Float64, read-only: a sine with a period of ten seconds
 //   counter.<n>    UINT32, read-only: one more on each read, for any decimal n
-//   static.<type>  Bool, INT8, UINT8, INT16, UINT16, INT32, UINT32, Float or Float64: starts at 0, keeps what is
-//   written static.String  read-only
+//   static.<type>  Bool, INT8 to UINT32, Float and Float64: starts at 0 and keeps what is written
+//   static.String  read-only
 #pragma once
 
 #include "client/kit/backend.h"
