@@ -11,4 +11,4 @@ public:
     }
 };
 
-extern CHVOPCClientConfiguration g_Configuration;
+extern CHVOPCClientConfiguration& g_Configuration;

@@ -2,11 +2,13 @@
 
 #include "hvopc_client.h"
 #include "hvopc_driver.h"
+#include "platform/memory.h"
 #include "plugin/client_configuration.h"
+#include "plugin/group_node.h"
 #include "plugin/product_version.h"
 #include "plugin/tick.h"
 
-CHVOPCClientConfiguration g_Configuration;
+CHVOPCClientConfiguration& g_Configuration = *new CHVOPCClientConfiguration;
 
 namespace {
 
@@ -38,6 +40,25 @@ void ForEachActiveServer(auto visit) {
 void StopTimers() {
     if (std::exchange(g_bStarted, false))
         ForEachServer([](CHVOPCSystem& server) { server.StopReading(); });
+}
+
+// For a host that goes without having stopped the acquisition.
+void AbandonTimers() {
+    if (!std::exchange(g_bStarted, false))
+        return;
+    ForEachServer([](CHVOPCSystem& server) {
+        ForEachChild<CHVOPCGroup>(server, [](CHVOPCGroup& group) { group.AbandonTimer(); });
+    });
+}
+
+// The host's global objects that are older than the plug-in go after this one, and its callback may be using them.
+struct ExitGuard {
+    ~ExitGuard() { AbandonTimers(); }
+} g_exitGuard;
+
+AT_UNLOAD void DeleteConfiguration() {
+    AbandonTimers();
+    delete &g_Configuration;
 }
 
 int32_t LoadConfiguration(const WCHAR* configuration) {

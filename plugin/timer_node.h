@@ -28,6 +28,12 @@ public:
         return m_DataTimer.Stop();
     }
 
+    // Waits for the thread alone. When a process exits, Windows ends it wherever it is, perhaps with m_bReading set.
+    void AbandonTimer() {
+        RequestStop();
+        m_DataTimer.Stop();
+    }
+
     void RequestStop() { m_bStopRequested = true; }
     bool IsStopRequested() const { return m_bStopRequested; }
     bool IsTimerBusy() const { return m_bTimerBusy; }

@@ -3,7 +3,8 @@
  *
  * Order
  *   OPCInit; for each server OPCAddServer, its groups and values, and OPCPrepareRead; then, as often as wanted, reads,
- *   getters and setters; OPCFinishRead; OPCDeInit.
+ *   getters and setters; OPCFinishRead; OPCDeInit. The last may come from the program's exit handler or global
+ *   destructor, but on Windows not while a DLL is being detached.
  *
  * Indexes
  *   Servers, the groups of a server and the values of a group are counted from 0 in the order in which they were

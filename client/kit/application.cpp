@@ -3,13 +3,16 @@
 #include "client/kit/backend.h"
 #include "client/kit/trace_file.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 
 namespace OpcKitClient {
 
 Application* getApplication() {
-    static Application application;
-    return &application;
+    static Application* const application = new Application;
+    return application;
 }
+
+AT_UNLOAD void deleteApplication() { delete static_cast<ObjectSpaceElement*>(getApplication()); }
 
 void releaseApplication() { getApplication()->m_traceFile->stopBuffering(); }
 

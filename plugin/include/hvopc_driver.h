@@ -16,6 +16,12 @@
  *   Each group has a thread of its own, on which it calls the data callback, so calls for different groups overlap.
  *   SetPacketValue may come from any thread, also from the callback, except while a configuration is being loaded or
  *   ExitDriver runs. The other functions are called one at a time, and never from the callback.
+ *
+ * The end of the process
+ *   ExitDriver may come from the program's exit handler or global destructor. On Linux, one that is older than the
+ *   loading of the plug-in finds the acquisition stopped already, so a write that it queues is not sent. A program may
+ *   also end while groups tick, though not from the callback, which must then stay callable to the end. On Windows no
+ *   function may be called while a DLL is being detached, as from its DllMain or its global destructors.
  */
 #ifndef HVOPC_DRIVER_H
 #define HVOPC_DRIVER_H

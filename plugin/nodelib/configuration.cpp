@@ -5,16 +5,21 @@
 #include <utility>
 
 #include "platform/console.h"
+#include "platform/memory.h"
 #include "plugin/nodelib/document.h"
 
 using platform::ToUtf8;
 
 namespace {
 
-struct {
+struct TraceState {
     std::mutex mutex;  // also keeps the lines of different threads apart
     std::string prefix;
-} g_trace;
+};
+
+TraceState& g_trace = *new TraceState;
+
+AT_UNLOAD void DeleteTraceState() { delete &g_trace; }
 
 HRESULT SetTracePrefix(std::string prefix) {
     const std::scoped_lock lock(g_trace.mutex);
