@@ -5,7 +5,6 @@
 #include "hvopc_client.h"
 #include "plugin/children.h"
 #include "plugin/parameters.h"
-#include "plugin/tick.h"
 
 namespace {
 
@@ -75,7 +74,7 @@ Dispatch CHVOPCGroup::DispatchValue(uint32_t nodeId, uint16_t byteCount, const v
 HRESULT CHVOPCGroup::DoTimer() {
     return RunTick(WTEXT("[CHVOPCGroup][DoTimer] Error: Timer not yet finished"), [this] {
         m_bReading = true;
-        const HRESULT result = TransferGroupValues(*this, m_lServerID, m_lGroupID);
+        const HRESULT result = TransferGroupValues(*this, m_lServerID, m_lGroupID, m_readWatch);
         m_bReading = false;
         return result;
     });

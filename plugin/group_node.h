@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/tick.h"
 #include "plugin/timer_node.h"
 #include "plugin/value_node.h"
 
@@ -19,6 +20,8 @@ public:
 
     // Its own and those of all its values, active or not.
     void ResetIndexes();
+    // For a new connection, whose first failed read is news again.
+    void WatchReadsOf(const WCHAR* progId) { m_readWatch = {.progId = progId}; }
 
     HRESULT SetReadMode(uint8_t readMode);
 
@@ -26,4 +29,5 @@ private:
     uint8_t m_readMode = 0;  // kept for the configuration's sake, and without effect
     int32_t m_lGroupID = kNoIndex;
     int32_t m_lServerID = kNoIndex;
+    ReadWatch m_readWatch;
 };

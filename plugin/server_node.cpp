@@ -70,7 +70,10 @@ HRESULT CHVOPCSystem::ConnectServer(int32_t groupArgument) try {
 
     for (CNode* child : Children(*this)) {
         auto* group = Active<CHVOPCGroup>(child);
-        if (group && group->AddGroupToServer(m_lServerID, groupArgument) != S_OK)
+        if (!group)
+            continue;
+        group->WatchReadsOf(GetOpcServerName());
+        if (group->AddGroupToServer(m_lServerID, groupArgument) != S_OK)
             return E_FAIL;
     }
 

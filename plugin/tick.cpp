@@ -1,7 +1,10 @@
 #include "plugin/tick.h"
 
+#include <utility>
+
 #include "plugin/children.h"
 #include "plugin/number_types.h"
+#include "plugin/trace.h"
 #include "plugin/value_node.h"
 
 std::atomic<DataCallback> g_pfnDataCallback = nullptr;
@@ -13,8 +16,15 @@ namespace {
 struct GroupSource {
     int32_t serverID;
     int32_t groupID;
+    ReadWatch& watch;
 
-    int32_t Read() const { return OPCReadGroup(serverID, groupID); }
+    int32_t Read() const {
+        const int32_t result = OPCReadGroup(serverID, groupID);
+        const bool wasFailing = std::exchange(watch.failing, result < 0);
+        if (watch.failing && !wasFailing)
+            TraceFailure(WTEXT("OPC read group failed! (server %s)"), watch.progId.c_str());
+        return result;
+    }
     // Not by position, which would put values under other nodes' ids as soon as one is switched on or off.
     static int32_t IndexOf(const CHVOPCValue& node, int32_t /*position*/) { return node.GetValueID(); }
     bool Get(int32_t index, const WCHAR** text) const { return OPCGroupGetString(serverID, groupID, index, text) == 0; }
@@ -86,8 +96,8 @@ HRESULT Transfer(const CNode& parent, const auto& source) noexcept try {
 
 }  // namespace
 
-HRESULT TransferGroupValues(const CNode& group, int32_t i_lServerID, int32_t i_lGroupID) noexcept {
-    return Transfer(group, GroupSource{i_lServerID, i_lGroupID});
+HRESULT TransferGroupValues(const CNode& group, int32_t i_lServerID, int32_t i_lGroupID, ReadWatch& watch) noexcept {
+    return Transfer(group, GroupSource{i_lServerID, i_lGroupID, watch});
 }
 
 HRESULT TransferServerValues(const CNode& server, int32_t i_lServerID) noexcept {

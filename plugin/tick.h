@@ -9,5 +9,11 @@
 
 extern std::atomic<DataCallback> g_pfnDataCallback;
 
-HRESULT TransferGroupValues(const CNode& group, int32_t i_lServerID, int32_t i_lGroupID) noexcept;
+// What a group keeps between its ticks, so that a spell of failed reads is traced once, when it begins.
+struct ReadWatch {
+    WString progId;
+    bool failing = false;
+};
+
+HRESULT TransferGroupValues(const CNode& group, int32_t i_lServerID, int32_t i_lGroupID, ReadWatch& watch) noexcept;
 HRESULT TransferServerValues(const CNode& server, int32_t i_lServerID) noexcept;

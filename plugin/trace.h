@@ -4,7 +4,7 @@
 #include "plugin/nodelib/configuration.h"
 
 void TraceThrough(void (*sink)(const WCHAR*, const WCHAR*), const WCHAR* format, auto... arguments) {
-    WCHAR wszTrace[256];
+    WCHAR wszTrace[256 + kLongestTextParameter];  // A message may hold a whole ProgID.
     swprintf_s(wszTrace, std::size(wszTrace), format, arguments...);
     sink(WTEXT("HV_OPC"), wszTrace);
 }

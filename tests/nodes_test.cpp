@@ -191,6 +191,23 @@ TEST_F(Nodes, TracesARefusedWriteAndRetriesOnlyAfterAnException) {
     EXPECT_THAT(Tick(), Contains(Pair(2, 5)));
 }
 
+TEST_F(Nodes, TracesEachSpellOfFailedReadsOnce) {
+    const std::string progId = "%s" + std::string(kLongestTextParameter - 2, 'x');
+    const Lines once{"HV_OPC: OPC read group failed! (server " + progId + ")"};
+    const auto twoTicks = [&](HRESULT result) { return ErrorsDuring([&] { Tick(result), Tick(result); }); };
+    m_backend->List(platform::FromUtf8(progId), WTEXT("localhost"));
+    ASSERT_EQ(Prepare(ServerNode("localhost", progId) + GroupNode() + ValueNode(1, "counter.1")), 0);
+
+    m_backend->Fail("read");
+    EXPECT_EQ(twoTicks(E_FAIL), once);
+    m_backend->ClearFaults();
+    EXPECT_THAT(twoTicks(S_OK), IsEmpty());
+    m_backend->Throw("read");
+    EXPECT_EQ(twoTicks(E_FAIL), once);
+    ASSERT_EQ(PrepareAcquisition(0), 0);
+    EXPECT_EQ(twoTicks(E_FAIL), once);
+}
+
 TEST_F(Nodes, ATickRespectsItsFlagsAndClearsThemHoweverItEnds) {
     ASSERT_EQ(Prepare(ServerNode() + GroupNode() + ValueNode(1, "static.UINT32")), 0);
     m_backend->Fail("read");
@@ -217,7 +234,7 @@ TEST_F(Nodes, ACallbackThatThrowsEndsTheTickUnlessItWasGivenAText) {
                       ValueNode(3, "counter.2")),
               0);
     SetCallbacks([](auto... arguments) { Deliveries::Collect(arguments...), throw 1; }, nullptr, nullptr, nullptr);
-    EXPECT_EQ(GroupAt(0).DoTimer(), E_FAIL);
+    EXPECT_THAT(ErrorsDuring([] { EXPECT_EQ(GroupAt(0).DoTimer(), E_FAIL); }), IsEmpty());
     EXPECT_THAT(m_deliveries.Take(), ElementsAre(FieldsAre(1, _, std::string("a\0b\0\0\0", 6)), FieldsAre(2, _, _)));
 
     SetCallbacks(nullptr, nullptr, nullptr, nullptr);

@@ -73,7 +73,10 @@ HVOPC_DRIVER_API int32_t SyncHardware(const WCHAR* configuration, int32_t unused
 
 /* Connects every active server afresh. Fails if any does, but the others can be used. */
 HVOPC_DRIVER_API int32_t PrepareAcquisition(int32_t unused);
-/* Starts the groups of the connected servers. Always 0: a group that cannot start is traced. */
+/*
+ * Starts the groups of the connected servers. Always 0: a group that cannot start is traced. So is one whose reads
+ * begin to fail, once until a read has succeeded or it is prepared again. Nothing reconnects by itself.
+ */
 HVOPC_DRIVER_API int32_t StartAcquisition(int32_t unused);
 /* When it returns, no callback is running and none will follow. */
 HVOPC_DRIVER_API int32_t StopAcquisition(int32_t unused);
