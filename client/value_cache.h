@@ -30,11 +30,11 @@ public:
 protected:
     ~ValueCache() = default;
 
-    // Copies the first data bytes whatever kind of number they are. Those of a text are a pointer, and no value.
+    // Copies the first data bytes, and converts nothing.
     template <class Number>
     int32_t GetNumber(int32_t i_lValueID, Number* o_value) const {
         return Fetch(i_lValueID, [&](const VARIANT& data) {
-            if (data.vt == VT_BSTR)
+            if (!CanBeReadAs<Number>(data))
                 return kNoValue;
             *o_value = platform::DataAs<Number>(data);
             return kCopied;
@@ -44,6 +44,17 @@ protected:
     ValueList m_values;  // by value index; null where the last read delivered nothing
 
 private:
+    // The bytes of a text are a pointer, and those of a floating-point number mean nothing at another width. At the
+    // same width they do: that is how a register that holds a float's bits is read.
+    template <class Number>
+    static bool CanBeReadAs(const VARIANT& data) {
+        bool fits = false;
+        platform::VisitNumber(data, [&]<class Held>(Held) {
+            fits = sizeof(Held) == sizeof(Number) || (std::is_integral_v<Held> && std::is_integral_v<Number>);
+        });
+        return fits;
+    }
+
     template <class Copy>
     int32_t Fetch(int32_t i_lValueID, Copy copy) const {
         if (!HasIndex(m_values, i_lValueID))

@@ -106,6 +106,29 @@ TEST_F(Client, CopiesTheBytesOfANumberAndNeverConverts) {
     EXPECT_EQ(real, 1.00390625f);
 }
 
+TEST_F(Client, RefusesFloatingPointAtAnotherWidth) {
+    const auto answer = []<class Number>(int32_t (*get)(int32_t, int32_t, int32_t, Number*)) {
+        Number number = 7;
+        const int32_t result = get(0, 0, 0, &number);
+        EXPECT_EQ(number == 7, result != 0);
+        return result;
+    };
+    // The answers for Float, Float64, Bool, INT16 and UINT32.
+    for (const auto& [id, answers] : {std::pair{WTEXT("static.Float"), std::array{0, 2, 2, 2, 0}},
+                                      {WTEXT("static.Float64"), {2, 0, 2, 2, 2}},
+                                      {WTEXT("static.Bool"), {2, 2, 0, 0, 0}},
+                                      {WTEXT("static.UINT8"), {2, 2, 0, 0, 0}},
+                                      {WTEXT("static.INT32"), {0, 2, 0, 0, 0}}}) {
+        SCOPED_TRACE(ToUtf8(id));
+        Connect({id});
+        ReadBoth();
+        EXPECT_EQ((std::array{answer(OPCGroupGetFloat), answer(OPCGroupGetFloat64), answer(OPCGroupGetBool),
+                              answer(OPCGroupGetINT16), answer(OPCGroupGetUINT32)}),
+                  answers);
+        EXPECT_EQ(Answer(0), answers.back());
+    }
+}
+
 TEST_F(Client, KeepsTextsAndNumbersApart) {
     m_backend->Serve(WTEXT("null text"), MakeVariant(int64_t{0}, VT_BSTR));
     Connect({WTEXT("static.String"), WTEXT("null text"), WTEXT("counter.1")});

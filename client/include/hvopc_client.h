@@ -73,7 +73,9 @@ HVOPC_CLIENT_API int32_t OPCFinishRead(int32_t i_lServerID);
  * The getters hand out a value of the last read, and answer
  *   0  the value was copied;
  *   1  bad index, which every index is before the first read;
- *   2  no value: the item failed or is of bad quality, or holds a text where a number was asked for or the reverse.
+ *   2  no value: the item failed, is of bad quality or is of another type than the server announced; it holds a text
+ *      where a number was asked for or the reverse; or the getter or the value is floating point and their widths
+ *      differ. A Bool counts as 16 bits wide.
  * They copy a number's bytes and never convert, so ask with the getter of the item's own type. A true Bool is 1.
  * A text is a BSTR, and valid until the next read of the same values or their deletion.
  */
