@@ -106,6 +106,21 @@ TEST_F(Client, CopiesTheBytesOfANumberAndNeverConverts) {
     EXPECT_EQ(real, 1.00390625f);
 }
 
+TEST_F(Client, AWiderGetterKeepsTheSignOfASignedInteger) {
+    for (const auto& [served, expected] : {std::pair{MakeVariant<int16_t>(-87), -87},
+                                           {MakeVariant<int8_t>(-128), -128},
+                                           {MakeVariant(0xFFFF'0057, VT_I2), 87},
+                                           {MakeVariant<uint16_t>(65449), 65449},
+                                           {platform::MakeBoolVariant(true), 65535}}) {
+        m_backend->Serve(WTEXT("narrow"), served);
+        Connect({WTEXT("narrow")});
+        ReadBoth();
+        int32_t wide = 0;
+        EXPECT_EQ(OPCGroupGetINT32(0, 0, 0, &wide), 0);
+        EXPECT_EQ(wide, expected);
+    }
+}
+
 TEST_F(Client, RefusesFloatingPointAtAnotherWidth) {
     const auto answer = []<class Number>(int32_t (*get)(int32_t, int32_t, int32_t, Number*)) {
         Number number = 7;

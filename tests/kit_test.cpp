@@ -85,7 +85,7 @@ TEST_F(Kit, TheSimulatedServerConvertsAWriteByItsTagOrRefusesIt) {
           {WTEXT("static.Bool"), MakeVariant(0.5f), platform::MakeBoolVariant(true)}}) {
         EXPECT_EQ(Write(id, written), S_OK);
         EXPECT_EQ(Read(id)->getData().vt, stored.vt);
-        EXPECT_EQ(Read(id)->getData().llVal, stored.llVal);
+        EXPECT_EQ(Read(id)->getData().llVal, Variant(stored).llVal);
     }
     for (const auto& [id, written, refusal] : {std::tuple{WTEXT("static.UINT8"), MakeVariant(256), kOutOfRange},
                                                {WTEXT("static.UINT32"), MakeVariant(-1), kOutOfRange},

@@ -76,7 +76,8 @@ HVOPC_CLIENT_API int32_t OPCFinishRead(int32_t i_lServerID);
  *   2  no value: the item failed, is of bad quality or is of another type than the server announced; it holds a text
  *      where a number was asked for or the reverse; or the getter or the value is floating point and their widths
  *      differ. A Bool counts as 16 bits wide.
- * They copy a number's bytes and never convert, so ask with the getter of the item's own type. A true Bool is 1.
+ * They copy a number's bytes and never convert, so ask with the getter of the item's own type. A wider signed
+ * getter is right for any integer too. A true Bool is 1.
  * A text is a BSTR, and valid until the next read of the same values or their deletion.
  */
 HVOPC_CLIENT_API int32_t OPCGetBool(int32_t i_lServerID, int32_t i_lValueID, int32_t* o_bValue);

@@ -1,5 +1,7 @@
 #include "client/kit/values.h"
 
+#include <concepts>
+
 using platform::FromUtf8;
 using platform::ToDecimal;
 
@@ -8,7 +10,13 @@ Variant::~Variant() { VariantClear(this); }
 Variant& Variant::operator=(const VARIANT& other) {
     VARIANT copy{};
     // A server may leave anything in the bytes beyond a number, and a wider getter would hand them out.
-    const bool isNumber = platform::VisitNumber(other, [&](auto n) { copy = platform::MakeVariant(n, other.vt); });
+    const bool isNumber = platform::VisitNumber(other, [&]<class Number>(Number number) {
+        copy = platform::MakeVariant(number, other.vt);
+        if constexpr (std::signed_integral<Number>) {
+            if (other.vt != VT_BOOL)
+                copy.llVal = number;
+        }
+    });
     if (!isNumber) {
         const HRESULT result = VariantCopy(&copy, const_cast<VARIANT*>(&other));
         if (result == E_OUTOFMEMORY)

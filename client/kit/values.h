@@ -9,11 +9,12 @@
 #include "client/kit/api.h"
 #include "platform/variant.h"
 
-// A VARIANT that owns what it holds. The data bytes beyond a number's own width are zero, whatever it was made from.
+// A VARIANT that owns what it holds. Whatever it was made from, the data bytes beyond a signed integer's width hold its
+// sign, and those beyond any other number or a Bool are zero.
 class OPCKIT_API Variant : public VARIANT {
 public:
     Variant() : VARIANT{} {}
-    explicit Variant(int32_t number) : VARIANT(platform::MakeVariant(number)) {}
+    explicit Variant(int32_t number) : Variant(platform::MakeVariant(number)) {}
     explicit Variant(WStringView text) : VARIANT(platform::MakeTextVariant(text)) {}
     Variant(const VARIANT& other) : Variant() { *this = other; }
     Variant(const Variant& other) : Variant() { *this = other; }
