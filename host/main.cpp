@@ -5,6 +5,7 @@
 #include "host/recorder.h"
 #include "hvopc_driver.h"
 #include "platform/files.h"
+#include "plugin/nodelib/configuration.h"
 
 using platform::ToDecimal;
 using platform::WriteResult;
@@ -90,6 +91,7 @@ bool Run(const Options& options) {
         throw;
     }
     CALL(plugin, ExitDriver, 0);
+    Require(!CZelConfiguration::HasTracedError(), "the run had errors: see above");
     return complete;
 }
 

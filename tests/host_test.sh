@@ -54,6 +54,7 @@ value() { printf '[[server.group.value]]\nid = %s\nname = "%s"\ntype = %s\n' "$@
     value 4 static.Bool '"Bool"'
     value 5 misspelt 6 && echo 'active = false'
     value 6 static.String '"String"'
+    value 8 counter.8 6
 } >Grüße.toml
 { cat Grüße.toml && value 7 counter.one 6; } >misspelt.toml
 { server Not.Installed && value 7 counter.1 6; } >absent.toml
@@ -65,6 +66,9 @@ verify recording $? 0 out '^time,id,name,value$' out '^[0-9-]{10}T[0-9:]{8}\.[0-
 
 record ',6,' partial.toml
 verify 'one server of two' $? 1 err 'recording the rest' err 'value 7 \(counter.1\) never arrived' out ',6,'
+
+record ',8,' Grüße.toml --write 8=1
+verify 'a write that the server refuses' $? 1 err 'write value failed! \(node 8\)' err 'the run had errors'
 
 "${host[@]}" Grüße.toml 2>err | head -n 20 >out
 verify 'a closed pipe' "${PIPESTATUS[0]}" 0 err 'OPCDeInit finished'

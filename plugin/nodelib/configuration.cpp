@@ -21,6 +21,8 @@ TraceState& g_trace = *new TraceState;
 
 AT_UNLOAD void DeleteTraceState() { delete &g_trace; }
 
+std::atomic<bool> g_errorTraced = false;
+
 HRESULT SetTracePrefix(std::string prefix) {
     const std::scoped_lock lock(g_trace.mutex);
     g_trace.prefix = std::move(prefix);
@@ -49,12 +51,15 @@ HRESULT CZelNode::InitLibrary(const WCHAR* hostName) {
 HRESULT CZelNode::ExitLibrary() { return SetTracePrefix(""); }
 
 void CZelConfiguration::TraceError(const WCHAR* source, const WCHAR* message) {
+    g_errorTraced = true;
     WriteTrace("error: ", source, message);
 }
 
 void CZelConfiguration::TraceInformation(const WCHAR* source, const WCHAR* message) {
     WriteTrace("info: ", source, message);
 }
+
+bool CZelConfiguration::HasTracedError() { return g_errorTraced; }
 
 CZelConfigurationBase::CZelConfigurationBase() = default;
 

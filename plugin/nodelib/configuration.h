@@ -33,4 +33,6 @@ public:
     // One whole line on standard error, from any thread.
     static void TraceError(const WCHAR* source, const WCHAR* message);
     static void TraceInformation(const WCHAR* source, const WCHAR* message);
+    // Since this library was loaded. It is how a host learns of failures that no driver function answers.
+    static bool HasTracedError();
 };
