@@ -34,6 +34,18 @@ void ForEachChild(const toml::table& parent, const char* key, bool parentActive,
     }
 }
 
+std::string ComputerOf(const toml::table& server) {
+    if (server["ipSelectHostBy"].value_or(0) != 0)
+        return server["hostName"].value_or("");
+    const uint32_t address = server["ipAddress"].value_or(uint32_t{});
+    const auto octet = [address](int shift) { return platform::ToDecimal(address >> shift & 0xFF); };
+    return address == 0 ? "localhost" : octet(24) + '.' + octet(16) + '.' + octet(8) + '.' + octet(0);
+}
+
+std::string Describe(const toml::table& server) {
+    return '"' + server["opcServerName"].value_or(std::string()) + "\" on \"" + ComputerOf(server) + '"';
+}
+
 }  // namespace
 
 std::string Channel::Format(const void* value) const {
@@ -73,7 +85,8 @@ Setup ReadSetup(const std::filesystem::path& file) {
     const toml::table root = toml::parse(std::string(std::istreambuf_iterator<char>(stream), {}));
     Setup setup;
     ForEachChild(root, "server", true, [&](const toml::table& server, bool serverActive) {
-        setup.activeServers += serverActive;
+        if (serverActive)
+            setup.activeServers.push_back(Describe(server));
         ForEachChild(server, "group", serverActive, [&](const toml::table& group, bool groupActive) {
             ForEachChild(group, "value", groupActive, [&](const toml::table& value, bool active) {
                 const auto type = value["type"];

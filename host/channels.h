@@ -20,8 +20,8 @@ struct Channel {
 };
 
 struct Setup {
-    std::map<uint32_t, Channel> channels;  // by node id
-    size_t activeServers = 0;
+    std::map<uint32_t, Channel> channels;    // by node id
+    std::vector<std::string> activeServers;  // each by its ProgID and its computer
 };
 
 // For a file that the plug-in has accepted.

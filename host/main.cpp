@@ -1,4 +1,5 @@
 // hvopc-host: loads the acquisition plug-in, drives it through one run and records what it delivers.
+#include <algorithm>
 #include <thread>
 
 #include "host/options.h"
@@ -30,6 +31,18 @@ void Require(bool condition, const std::string& complaint) {
         throw std::runtime_error(complaint);
 }
 
+// The plug-in traces a failure, but does not tell which server it was.
+void Connect(const Plugin& plugin, const std::vector<std::string>& servers) {
+    if (FIND_EXPORT(plugin, PrepareAcquisition)(0) >= 0)
+        return;
+    std::string candidates;
+    for (const std::string& server : servers)
+        candidates += (candidates.empty() ? "" : " or ") + server;
+    const std::string complaint = "PrepareAcquisition failed: " + candidates + " could not be connected";
+    Require(servers.size() > 1, complaint);
+    Say(complaint + "; recording the rest, if any");
+}
+
 // A write that fails here ends the run before it starts, so that either all are sent or none is.
 void QueueWrite(const Plugin& plugin, const Setup& setup, const Options::Write& write) {
     const auto channel = setup.channels.find(write.id);
@@ -57,11 +70,10 @@ bool Acquire(const Plugin& plugin, const Options& options) {
     CALL(plugin, SetCallbacks, OnData, nullptr, nullptr, nullptr);
     CALL(plugin, InitHardware, file.c_str(), 0);
     const Setup setup = ReadSetup(file);
+    Require(std::ranges::any_of(setup.channels, [](const auto& entry) { return entry.second.active; }),
+            options.configuration + " has no active value, so there is nothing to record");
 
-    const bool allConnected = FIND_EXPORT(plugin, PrepareAcquisition)(0) >= 0;
-    Require(allConnected || setup.activeServers > 1, "PrepareAcquisition failed: the server could not be connected");
-    if (!allConnected)
-        Say("PrepareAcquisition failed: not every server could be connected; recording the rest, if any");
+    Connect(plugin, setup.activeServers);
     for (const Options::Write& write : options.writes)
         QueueWrite(plugin, setup, write);
 
@@ -76,8 +88,9 @@ bool Acquire(const Plugin& plugin, const Options& options) {
     Require(written, "the output could not be written");
     const std::set<uint32_t> missing = recorder.Missing();
     for (const uint32_t id : missing)
-        Say("value " + ToDecimal(id) + " (" + setup.channels.at(id).name + ") never arrived");
-    return allConnected && missing.empty();
+        Say("value " + ToDecimal(id) + " (" + setup.channels.at(id).name +
+            ") never arrived: check its name and its type");
+    return missing.empty();
 }
 
 bool Run(const Options& options) {

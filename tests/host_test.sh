@@ -43,7 +43,7 @@ record() {
     wait $!
 }
 
-server() { printf '[[server]]\nopcServerName = "%s"\n[[server.group]]\nsampleRate = 100\n' "$1"; }
+server() { printf '[[server]]\nopcServerName = "%s"\n%b\n[[server.group]]\nsampleRate = 100\n' "$1" "${2:-}"; }
 value() { printf '[[server.group.value]]\nid = %s\nname = "%s"\ntype = %s\n' "$@"; }
 
 {
@@ -57,15 +57,17 @@ value() { printf '[[server.group.value]]\nid = %s\nname = "%s"\ntype = %s\n' "$@
     value 8 counter.8 6
 } >Grüße.toml
 { cat Grüße.toml && value 7 counter.one 6; } >misspelt.toml
-{ server Not.Installed && value 7 counter.1 6; } >absent.toml
-cat absent.toml Grüße.toml >partial.toml
+{ server Not.Installed 'ipAddress = 0x7F000001' && value 7 counter.1 6; } >absent.toml
+{ server Off 'active = false' && value 9 counter.1 6; } >idle.toml
+{ cat idle.toml && server Named 'ipSelectHostBy = 1\nhostName = "LocalHost"' && cat absent.toml Grüße.toml; } >partial.toml
 
 record ',6,' Grüße.toml --write 1=0.1 --write 2=0.30000000000000004 --write 3=-128 --write 4=true
 verify recording $? 0 out '^time,id,name,value$' out '^[0-9-]{10}T[0-9:]{8}\.[0-9]{9}Z,1,static.Float,0\.1$' \
     out ',0\.30000000000000004$' out ',3,static.INT8,-128$' out ',4,static.Bool,1$' out ',6,static.String,Grüße ✓$'
 
 record ',6,' partial.toml
-verify 'one server of two' $? 1 err 'recording the rest' err 'value 7 \(counter.1\) never arrived' out ',6,'
+verify 'one server of three' $? 1 err 'recording the rest' err 'value 7 \(counter.1\) never arrived' out ',6,' \
+    err 'failed: "Named" on "LocalHost" or "Not.Installed" on "127.0.0.1" or "HV.Simulation.DA.1" on "localhost" could'
 
 record ',8,' Grüße.toml --write 8=1
 verify 'a write that the server refuses' $? 1 err 'write value failed! \(node 8\)' err 'the run had errors'
@@ -79,8 +81,9 @@ verify 'a full disk' $? 1 err 'output could not be written'
 "${host[@]}" --help >out 2>err
 verify --help $? 0 out '^Usage: hvopc-host CONFIG'
 
-expect 1 'value 7 \(counter.one\) never arrived' misspelt.toml --seconds 0.1
-expect 1 'could not be connected' absent.toml
+expect 1 'value 7 \(counter.one\) never arrived: check its name and its type' misspelt.toml --seconds 0.1
+expect 1 '"Not.Installed" on "127.0.0.1" could not be connected' absent.toml
+expect 1 'no active value' idle.toml --seconds 0.1
 expect 1 'missing.toml: there is no such file' missing.toml
 expect 1 'refused the write to value 6' Grüße.toml --write 6=text
 expect 1 'refused the write to value 5' Grüße.toml --write 5=1
