@@ -88,12 +88,14 @@ Setup ReadSetup(const std::filesystem::path& file) {
         if (serverActive)
             setup.activeServers.push_back(Describe(server));
         ForEachChild(server, "group", serverActive, [&](const toml::table& group, bool groupActive) {
+            const double hertz = group["sampleRate"].value_or(0.0);
             ForEachChild(group, "value", groupActive, [&](const toml::table& value, bool active) {
                 const auto type = value["type"];
                 setup.channels[value["id"].value_or(uint32_t{})] = {
                     .name = value["name"].value_or(""),
                     .type = DataTypeNamed(type.value_or("")).value_or(type.value_or(uint16_t{})),
-                    .active = active};
+                    .active = active,
+                    .period = Seconds(hertz > 0 ? 1 / hertz : 1)};
             });
         });
     });

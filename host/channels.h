@@ -1,6 +1,7 @@
 // The host's view of a configuration: the plug-in speaks only of ids and bytes.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -8,10 +9,13 @@
 #include <string>
 #include <vector>
 
+using Seconds = std::chrono::duration<double>;
+
 struct Channel {
     std::string name;
     uint16_t type = 0;
     bool active = false;  // and so are its group and its server
+    Seconds period{1};    // of its group
 
     // The text of a value that the plug-in delivered.
     std::string Format(const void* value) const;

@@ -81,16 +81,15 @@ bool Acquire(const Plugin& plugin, const Options& options) {
     g_recorder = &recorder;
     CALL(plugin, StartAcquisition, 0);
     WaitForTheEnd(options, recorder);
+    recorder.EndRun();
     CALL(plugin, StopAcquisition, 0);
     const bool written = recorder.Flush() != WriteResult::Failed;
     CALL(plugin, FinishAcquisition, 0);
 
     Require(written, "the output could not be written");
-    const std::set<uint32_t> missing = recorder.Missing();
-    for (const uint32_t id : missing)
-        Say("value " + ToDecimal(id) + " (" + setup.channels.at(id).name +
-            ") never arrived: check its name and its type");
-    return missing.empty();
+    const std::vector<std::string> holes = recorder.Holes();
+    std::ranges::for_each(holes, Say);
+    return holes.empty();
 }
 
 bool Run(const Options& options) {

@@ -17,12 +17,8 @@ std::string ToField(const std::string& text) {
 
 }  // namespace
 
-Recorder::Recorder(const std::map<uint32_t, Channel>& channels) : m_channels(channels) {
-    for (const auto& [id, channel] : channels) {
-        if (channel.active)
-            m_missing.insert(id);
-    }
-}
+Recorder::Recorder(const std::map<uint32_t, Channel>& channels)
+    : m_channels(channels), m_attendance(channels, Attendance::Clock::now()) {}
 
 void Recorder::Record(uint32_t id, int64_t timeStamp, const void* value) {
     const Channel& channel = m_channels.at(id);
@@ -31,7 +27,7 @@ void Recorder::Record(uint32_t id, int64_t timeStamp, const void* value) {
                             ',' + ToField(channel.Format(value)) + '\n';
 
     const std::scoped_lock lock(m_mutex);
-    m_missing.erase(id);
+    m_attendance.Note(id, Attendance::Clock::now());
     m_rows += row;
     if (m_rows.size() >= kBufferSize)
         WriteRows();
@@ -43,9 +39,14 @@ platform::WriteResult Recorder::Flush() {
     return m_output;
 }
 
-std::set<uint32_t> Recorder::Missing() {
+void Recorder::EndRun() {
     const std::scoped_lock lock(m_mutex);
-    return m_missing;
+    m_attendance.End(Attendance::Clock::now());
+}
+
+std::vector<std::string> Recorder::Holes() {
+    const std::scoped_lock lock(m_mutex);
+    return m_attendance.Holes();
 }
 
 void Recorder::WriteRows() {

@@ -1,9 +1,8 @@
 #pragma once
 
 #include <mutex>
-#include <set>
 
-#include "host/channels.h"
+#include "host/attendance.h"
 #include "platform/console.h"
 
 // Prints delivered values to standard output as CSV. Any thread may call it.
@@ -16,8 +15,9 @@ public:
     // Once a write has not worked, nothing more is written and every call answers why.
     platform::WriteResult Flush();
 
-    // The ids of the active channels that have had no value.
-    std::set<uint32_t> Missing();
+    // The run lasts from the making of the recorder to this call. Values that still come are written all the same.
+    void EndRun();
+    std::vector<std::string> Holes();
 
 private:
     void WriteRows();
@@ -26,6 +26,6 @@ private:
 
     std::mutex m_mutex;  // guards all that follows
     std::string m_rows = "time,id,name,value\n";
-    std::set<uint32_t> m_missing;
+    Attendance m_attendance;
     platform::WriteResult m_output = platform::WriteResult::Written;
 };

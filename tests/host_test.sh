@@ -31,14 +31,26 @@ expect() {
     verify "${*:3}" $? "$1" err "$2"
 }
 
-# record PATTERN ARGUMENT...: runs until a row matches, and then interrupts it as Ctrl-C would.
-record() {
-    : >out
-    env --default-signal=INT "${host[@]}" "${@:2}" >out 2>err &
+# await FILE PATTERN
+await() {
     for _ in $(seq 600); do
-        grep -qE -- "$1" out && break
+        grep -qE -- "$2" "$1" && return
         sleep 0.1
     done
+    fail "nothing in $1 came to match $2"
+}
+
+# launch OUTPUT ARGUMENT...: starts a run in the background.
+launch() {
+    : >out
+    : >err
+    env --default-signal=INT "${host[@]}" "${@:2}" >"$1" 2>err &
+}
+
+# record PATTERN ARGUMENT...: runs until a row matches, and then interrupts it as Ctrl-C would.
+record() {
+    launch out "${@:2}"
+    await out "$1"
     kill -INT $!
     wait $!
 }
@@ -71,6 +83,15 @@ verify 'one server of three' $? 1 err 'recording the rest' err 'value 7 \(counte
 
 record ',8,' Grüße.toml --write 8=1
 verify 'a write that the server refuses' $? 1 err 'write value failed! \(node 8\)' err 'the run had errors'
+
+# Too long a pause for 100 Hz, but not for a group without a rate, which has 1 Hz.
+{ cat Grüße.toml && echo '[[server.group]]' && value 7 counter.7 6; } >two_rates.toml
+launch out two_rates.toml
+await out ',7,'
+kill -STOP $! && sleep 1.2 && kill -CONT $! && kill -INT $!
+wait $!
+verify 'a pause' $? 1 err 'value 8 \(counter.8\) fell silent for [0-9.]+ s'
+grep -q 'value 7' err && fail 'a pause: the slow value is named'
 
 "${host[@]}" Grüße.toml 2>err | head -n 20 >out
 verify 'a closed pipe' "${PIPESTATUS[0]}" 0 err 'OPCDeInit finished'
