@@ -60,12 +60,12 @@ void WaitForTheEnd(const Options& options, Recorder& recorder) {
     const auto timeIsUp = [&] {
         return options.seconds && steady_clock::now() - start >= duration<double>(*options.seconds);
     };
-    while (recorder.Flush() == WriteResult::Written && !platform::IsInterrupted() && !timeIsUp())
+    while (recorder.Output() == WriteResult::Written && !recorder.HasOverflowed() && !platform::IsInterrupted() &&
+           !timeIsUp())
         std::this_thread::sleep_for(10ms);
 }
 
-// True if nothing is missing from the recording.
-bool Acquire(const Plugin& plugin, const Options& options) {
+void Acquire(const Plugin& plugin, const Options& options, std::optional<Recorder>& recorder) {
     const WString file = platform::FromUtf8(options.configuration);
     CALL(plugin, SetCallbacks, OnData, nullptr, nullptr, nullptr);
     CALL(plugin, InitHardware, file.c_str(), 0);
@@ -77,34 +77,41 @@ bool Acquire(const Plugin& plugin, const Options& options) {
     for (const Options::Write& write : options.writes)
         QueueWrite(plugin, setup, write);
 
-    Recorder recorder(setup.channels);
-    g_recorder = &recorder;
+    g_recorder = &recorder.emplace(setup.channels);
     CALL(plugin, StartAcquisition, 0);
-    WaitForTheEnd(options, recorder);
-    recorder.EndRun();
+    WaitForTheEnd(options, *recorder);
+    recorder->EndRun();
     CALL(plugin, StopAcquisition, 0);
-    const bool written = recorder.Flush() != WriteResult::Failed;
     CALL(plugin, FinishAcquisition, 0);
+}
 
-    Require(written, "the output could not be written");
+// Waits for the output, and says what is missing from the recording. True if nothing is.
+bool Conclude(Recorder& recorder) {
+    if (recorder.HasOverflowed()) {
+        Say("the run was stopped because the output is too slow: " + ToDecimal(Recorder::kMostWaitingMiB) +
+            " MiB of rows were waiting for it");
+    }
+    recorder.Close();
+    Require(recorder.Output() != WriteResult::Failed, "the output could not be written");
+
     const std::vector<std::string> holes = recorder.Holes();
     std::ranges::for_each(holes, Say);
-    return holes.empty();
+    Require(!CZelConfiguration::HasTracedError(), "the run had errors: see above");
+    return holes.empty() && !recorder.HasOverflowed();
 }
 
 bool Run(const Options& options) {
     const Plugin plugin(platform::ProgramFolder() / PLUGIN_FILE_NAME);
-    bool complete = false;
+    std::optional<Recorder> recorder;  // outlives the driver, which is not kept waiting for a slow reader
     try {
         CALL(plugin, InitDriver, 0, WTEXT("hvopc-host"), 0);
-        complete = Acquire(plugin, options);
+        Acquire(plugin, options, recorder);
     } catch (...) {
         FIND_EXPORT(plugin, ExitDriver)(0);
         throw;
     }
     CALL(plugin, ExitDriver, 0);
-    Require(!CZelConfiguration::HasTracedError(), "the run had errors: see above");
-    return complete;
+    return Conclude(*recorder);
 }
 
 }  // namespace

@@ -93,6 +93,38 @@ wait $!
 verify 'a pause' $? 1 err 'value 8 \(counter.8\) fell silent for [0-9.]+ s'
 grep -q 'value 7' err && fail 'a pause: the slow value is named'
 
+# counters DIGITS: twenty counters, whose rows are as long as their names make them.
+counters() {
+    server HV.Simulation.DA.1
+    for id in $(seq 20); do value "$id" "counter.$(printf "%0$1d" "$id")" 6; done
+}
+counters 400 >wide.toml
+counters 10000 >flood.toml
+mkfifo pipe
+
+# stall SIGNAL ARGUMENT...: the reader takes one row, sends the signal (0 is none), and reads on only when the driver
+# has been shut down. No counter may then have skipped a number.
+stall() {
+    launch pipe "${@:2}"
+    {
+        read -r && read -r && echo "$REPLY"
+        sleep 0.5 # for the pipe to fill
+        kill -"$1" $! 2>/dev/null
+        await err 'OPCDeInit finished' >&2
+        cat
+    } <pipe >out
+    awk -F, '$4 != ++count[$2] { exit 1 }' out || fail "${*:2}: rows are missing"
+    wait $!
+}
+
+stall 0 wide.toml --seconds 1.5
+verify 'a stalled reader and --seconds' $? 0
+stall INT wide.toml
+verify 'a stalled reader and Ctrl-C' $? 0
+stall 0 flood.toml
+verify 'a reader that stalls too long' $? 1 err 'output is too slow'
+(($(wc -c <out) >> 20 == 32)) || fail "a reader that stalls too long: $(wc -c <out) bytes were written"
+
 "${host[@]}" Grüße.toml 2>err | head -n 20 >out
 verify 'a closed pipe' "${PIPESTATUS[0]}" 0 err 'OPCDeInit finished'
 
