@@ -55,7 +55,20 @@ void Sleep(DWORD milliseconds);
 
 namespace platform {
 
-// WaitForSingleObject up to a point in time, as precisely as the system can and never ending early.
-DWORD WaitUntil(HANDLE handle, std::chrono::steady_clock::time_point deadline);
+// Holds what one thread needs for waits that are as precise as the system can make them. Windows rounds an ordinary
+// wait up to its clock of 15.6 ms.
+class PreciseWaiter {
+public:
+    PreciseWaiter();
+    ~PreciseWaiter();
+    PreciseWaiter(const PreciseWaiter&) = delete;
+    PreciseWaiter& operator=(const PreciseWaiter&) = delete;
+
+    // WaitForSingleObject up to a point in time, never ending early.
+    DWORD WaitUntil(HANDLE handle, std::chrono::steady_clock::time_point deadline) const;
+
+private:
+    const HANDLE m_timer = nullptr;  // a high-resolution waitable timer, where the system has them
+};
 
 }  // namespace platform

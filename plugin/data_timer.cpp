@@ -124,8 +124,9 @@ void CALLBACK CHV_OXA_DataTimer::TimerQueueProcMeasured(void* timer, BOOLEAN) {
 
 DWORD WINAPI CHV_OXA_DataTimer::TimerThreadProc(void* timer) {
     auto& self = *static_cast<CHV_OXA_DataTimer*>(timer);
+    const platform::PreciseWaiter waiter;
     const auto waitUntil = [&](Clock::time_point due) {
-        return platform::WaitUntil(self.m_hStopEvent, due) == WAIT_TIMEOUT;
+        return waiter.WaitUntil(self.m_hStopEvent, due) == WAIT_TIMEOUT;
     };
     TickEvery(std::chrono::milliseconds(self.m_uiPeriodMs), Clock::now, waitUntil, [&] { self.RunCallback(true); });
     return 0;

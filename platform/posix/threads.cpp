@@ -104,7 +104,13 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     return Wait(handle, Clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
-DWORD platform::WaitUntil(HANDLE handle, Clock::time_point deadline) { return Wait(handle, deadline); }
+// Waits are as fine as they get without being asked.
+platform::PreciseWaiter::PreciseWaiter() = default;
+platform::PreciseWaiter::~PreciseWaiter() = default;
+
+DWORD platform::PreciseWaiter::WaitUntil(HANDLE handle, Clock::time_point deadline) const {
+    return Wait(handle, deadline);
+}
 
 BOOL CloseHandle(HANDLE handle) {
     Event* event = EventOf(handle);
