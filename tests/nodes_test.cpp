@@ -117,6 +117,26 @@ TEST_F(Nodes, AServerThatDropsOutLeavesItsSuccessorAlone) {
     EXPECT_THAT(m_backend->Calls(), IsEmpty());
 }
 
+TEST_F(Nodes, ABranchThatSatOutAPreparationKeepsNoIndex) {
+    // The second value gets the indexes that the first had. A rate that cannot start makes every attempt show.
+    const std::string first = ServerNode() + GroupNode("9999") + ValueNode(1, "static.UINT32");
+    for (const bool wholeServer : {false, true}) {
+        SCOPED_TRACE(wholeServer ? "server" : "group");
+        ASSERT_EQ(Prepare(first + (wholeServer ? ServerNode() : "") + GroupNode() + ValueNode(2, "counter.2")), 0);
+        CNode& branch = wholeServer ? ServerAt(0) : GroupAt(0);
+        branch.SetActive(false);
+        ASSERT_EQ(PrepareAcquisition(0), 0);
+        branch.SetActive(true);
+        m_backend->ForgetCalls();
+
+        EXPECT_EQ(Write(1, 5u), 0);
+        EXPECT_THAT(Tick(E_FAIL), IsEmpty());
+        EXPECT_THAT(m_backend->Calls(), IsEmpty());
+        EXPECT_THAT(ErrorsDuring([] { StartAcquisition(0), StopAcquisition(0); }), IsEmpty());
+        m_deliveries.Take();
+    }
+}
+
 TEST_F(Nodes, StartsOnlyGroupsThatWereAddedToAConnectedServer) {
     // A rate that cannot start makes every attempt show.
     const auto attempts = [] { return ErrorsDuring([] { StartAcquisition(0); }).size(); };
