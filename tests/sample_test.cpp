@@ -1,4 +1,6 @@
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "client/opc_client.h"
 #include "hvopc_client.h"
@@ -101,6 +103,34 @@ TEST_F(Sample, WritesAFullReportOnEveryRun) {
         EXPECT_THAT(m_backend->Calls("refresh"), SizeIs(1));
         EXPECT_EQ(OpcClient::getOpcClient(), nullptr);
     }
+}
+
+TEST_F(Sample, StopWaitsForThePassInProgressBeforeItDisconnects) {
+    const auto gate = m_backend->Hold("read");
+    ASSERT_EQ(Start(), 0);
+    ASSERT_TRUE(gate->WaitUntilReached());
+    auto stop = std::async(std::launch::async, Stop);
+    EXPECT_EQ(stop.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout);
+    EXPECT_THAT(m_backend->Calls("close"), IsEmpty());
+    gate->Open();
+    stop.get();
+    EXPECT_THAT(ReadAll("ClientDll.txt"), HasSubstr("Number of subconditions"));
+}
+
+// Its caller may unload the library next, so it is not enough that the report is complete.
+TEST_F(Sample, StopWaitsUntilTheThreadHasEnded) {
+    static std::atomic<bool> ended;
+    struct Straggler {
+        ~Straggler() { std::this_thread::sleep_for(std::chrono::milliseconds(100)), ended = true; }
+    };
+    ended = false;
+    m_backend->On("read", [] {
+        thread_local const Straggler straggler;
+        return S_OK;
+    });
+    ASSERT_EQ(Start(), 0);
+    Stop();
+    EXPECT_TRUE(ended);
 }
 
 TEST_F(Sample, GoesOnAfterAnException) {
