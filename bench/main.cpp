@@ -46,9 +46,11 @@ int main(int argc, char** argv) try {
     ExitDriver(0);
     fs::remove_all(folder);
 
+    bool allReached = true;
     for (const Figure& figure : figures) {
         const bool atLeast = figure.bound == Figure::AtLeast;
         const bool reached = atLeast ? figure.measured >= figure.target : figure.measured <= figure.target;
+        allReached &= reached;
         std::printf("%-52s %7.2f %-5s %s %-5g %-7s %s\n", figure.what.c_str(), figure.measured, figure.unit.c_str(),
                     atLeast ? ">=" : "<=", figure.target,
                     quick     ? ""
@@ -56,7 +58,7 @@ int main(int argc, char** argv) try {
                               : "MISSED",
                     figure.detail.c_str());
     }
-    return 0;
+    return quick || allReached ? 0 : 1;
 } catch (const std::exception& error) {
     std::fprintf(stderr, "hvopc-bench: %s\n", error.what());
     return 1;
