@@ -14,7 +14,12 @@ delivers to standard output as CSV: time,id,name,value. Messages go to standard 
 
 A group first writes and reads one period after the start, so a shorter run does neither.
 
-Exit status: 0 if all went well and every active value arrived, 2 for bad arguments, else 1.
+Rows wait in memory for a slow reader; at 32 MiB the run stops, and they are written.
+A second Ctrl-C, a second or more after the first, ends a host that is stuck.
+
+Exit status: 0 only if the recording is whole and no write was refused: every active value
+arrived, none fell silent for more than a second plus three of its periods, the output kept
+up, and no error was traced. 2 for bad arguments. Otherwise 1, also if no value is active.
 )";
 
 namespace {

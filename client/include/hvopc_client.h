@@ -61,6 +61,7 @@ HVOPC_CLIENT_API int32_t OPCAddServerValue(int32_t i_lServerID, const WCHAR* ite
 /*
  * Connects what is not yet connected: the server, and the groups and values added so far. An unknown item is no
  * failure: it only never gets a value. To replace a connection that has died, call OPCFinishRead first.
+ * A failure leaves the whole server disconnected, also the groups that were connected before.
  */
 HVOPC_CLIENT_API int32_t OPCPrepareRead(int32_t i_lServerID);
 /* A read drops the values of the one before. It succeeds even if items fail: their getters tell. */

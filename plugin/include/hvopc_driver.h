@@ -74,8 +74,9 @@ HVOPC_DRIVER_API int32_t SyncHardware(const WCHAR* configuration, int32_t unused
 /* Connects every active server afresh. Fails if any does, but the others can be used. */
 HVOPC_DRIVER_API int32_t PrepareAcquisition(int32_t unused);
 /*
- * Starts the groups of the connected servers. Always 0: a group that cannot start is traced. So is one whose reads
- * begin to fail, once until a read has succeeded or it is prepared again. Nothing reconnects by itself.
+ * Starts the groups of the connected servers. Always 0: a group that cannot start, such as one whose rate is above
+ * 2000 Hz or not a number, is traced. So is one whose reads begin to fail, once until a read has succeeded or it is
+ * prepared again. Nothing reconnects by itself.
  */
 HVOPC_DRIVER_API int32_t StartAcquisition(int32_t unused);
 /* When it returns, no callback is running and none will follow. */
