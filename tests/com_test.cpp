@@ -149,7 +149,7 @@ TEST_P(ComFromApartment, TheFlatFunctionsReadAndWrite) {
             uint32_t wider = 0;
             EXPECT_EQ(OPCGetINT16(0, 0, &exact) | OPCGroupGetUINT32(0, 0, 0, &wider), 0);
             EXPECT_EQ(exact, written);
-            EXPECT_EQ(wider, static_cast<uint16_t>(written));
+            EXPECT_EQ(wider, static_cast<uint32_t>(written));
         }
         EXPECT_EQ(OPCFinishRead(0), 0);
         EXPECT_THAT((std::array{CallsOf("AddGroup"), CallsOf("AddItems"), CallsOf("Read"), CallsOf("RemoveItems")}),
